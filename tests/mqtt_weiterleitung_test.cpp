@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "alarm/mqtt_adresse.h"
 #include "alarm/mqtt_weiterleitung.h"
 #include "befehle.h"
 #include "mqtt_testbroker.h"
@@ -232,6 +233,58 @@ TEST(MqttBroker, WrongPasswordIsAClearError) {
     EXPECT_THROW(werkzeug({"decode", std::string(TONWERK_TESTDATA) + "/fms_11025_snr40.wav", "--mqtt",
                            "mqtt://wache:falsch@127.0.0.1:" + std::to_string(broker.port()) + "/x"}),
                  std::runtime_error);
+}
+
+}  // namespace
+}  // namespace tonwerk::werkzeug
+
+namespace tonwerk::werkzeug {
+namespace {
+
+// A CA and a server certificate for 127.0.0.1 signed by it, made with openssl.
+bool zertifikateMachen(const std::filesystem::path& v) {
+    std::ofstream(v / "san.ext") << "subjectAltName=IP:127.0.0.1\n";
+    const std::string d = "'" + v.string() + "/";
+    const std::string befehl =
+        "(openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout " + d + "ca.key' -out " + d +
+        "ca.crt' -days 2 -subj /CN=Tonwerk-Test-CA && openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout " + d +
+        "fremd.key' -out " + d + "fremd.crt' -days 2 -subj /CN=Fremd && openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout " +
+        d + "server.key' -out " + d + "server.csr' -subj /CN=127.0.0.1 && openssl x509 -req -in " + d +
+        "server.csr' -CA " + d + "ca.crt' -CAkey " + d + "ca.key' -CAcreateserial -out " + d +
+        "server.crt' -days 2 -extfile " + d + "san.ext') >/dev/null 2>&1";
+    return std::system(befehl.c_str()) == 0;
+}
+
+TEST(MqttBroker, TlsWithTheStationsOwnCa) {
+    const auto v = arbeitsverzeichnis("tonwerk_mqtt_tls");
+    ASSERT_TRUE(zertifikateMachen(v));
+    const int tlsPort = testhilfe::freierPort();
+    TestBroker broker("", "", 0,
+                      "listener " + std::to_string(tlsPort) + " 127.0.0.1\ncafile " + (v / "ca.crt").string() +
+                          "\ncertfile " + (v / "server.crt").string() + "\nkeyfile " + (v / "server.key").string() +
+                          "\n");
+    TestAbonnent abo(broker.port(), "test/#");
+    HandBetrieb h;
+    MqttEinstellungen e;
+    e.adresse = mqttAdresseLesen("mqtts://127.0.0.1:" + std::to_string(tlsPort) + "/test");
+    e.caDatei = (v / "ca.crt").string();
+    MqttWeiterleitung w(e, h.meldungen);
+    w.starten(20);
+    ASSERT_TRUE(w.verbunden()) << h.meldungen.str();
+    w.senden("test/zvei/links", "verschlüsselt");
+    ASSERT_TRUE(h.bedienenBis(w, [&] { return w.leer(); }));
+    ASSERT_TRUE(abo.warteAuf(1, zvei));
+    EXPECT_EQ(nutzlasten(abo), (std::vector<std::string>{"verschlüsselt"}));
+    w.abschliessen(20);
+
+    // A broker whose certificate the given CA did not sign is not talked to.
+    e.caDatei = (v / "fremd.crt").string();
+    std::ostringstream meldungen;
+    MqttWeiterleitung fremd(e, meldungen);
+    fremd.starten(20);
+    EXPECT_FALSE(fremd.verbunden());
+    EXPECT_NE(meldungen.str().find("nicht erreichbar"), std::string::npos) << meldungen.str();
+    std::filesystem::remove_all(v);
 }
 
 }  // namespace
