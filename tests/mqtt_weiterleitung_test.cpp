@@ -1,6 +1,6 @@
 // MQTT forwarding against a real mosquitto broker: a decoded recording arrives
 // message by message, a broker restart loses nothing within the queue bound,
-// a wrong password is a clear error.
+// a refused login or a failing TLS handshake is said and retried.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "alarm/meldeverlust.h"
 #include "alarm/mqtt_adresse.h"
 #include "alarm/mqtt_weiterleitung.h"
 #include "befehle.h"
@@ -77,7 +78,8 @@ TEST(MqttBroker, DecodedRecordingArrivesInOrderWithNamesAndMeanings) {
         EXPECT_FALSE(n.behalten);
         const Json m = Json::parse(n.nutzlast);
         EXPECT_EQ(m["event"], "FMSDecodierung");
-        EXPECT_EQ(m["kanal"], "links");
+        EXPECT_EQ(m["kanalname"], "links");
+        EXPECT_EQ(m["iskurztext"], false);
         for (const char* feld : {"Kennung", "Status", "Richtung", "tki", "Baustufe"}) EXPECT_EQ(m[feld], e[feld]) << feld;
         EXPECT_GE(m["time"].get<double>(), e["t_end"].get<double>() - 0.05);
         EXPECT_GT(m["time"].get<double>(), vorher);
@@ -90,6 +92,37 @@ TEST(MqttBroker, DecodedRecordingArrivesInOrderWithNamesAndMeanings) {
     EXPECT_EQ(i, erwartet.size());
     EXPECT_EQ(status, (std::vector<std::string>{"online", "offline"}));
     std::filesystem::remove_all(v);
+}
+
+// Topics per vehicle from a template, and one vehicle left out of printing and
+// forwarding alike.
+TEST(MqttBroker, TopicTemplatesAndAddressLists) {
+    TestBroker broker;
+    TestAbonnent abo(broker.port(), "wache/#");
+    std::ifstream j(std::string(TONWERK_TESTDATA) + "/fms_11025_snr40.json");
+    const auto erwartet = Json::parse(j)["files"][0]["events"];
+    const std::string ohne = erwartet[0]["Kennung"];
+    std::size_t bleiben = 0;
+    for (const auto& e : erwartet) bleiben += e["Kennung"] != ohne ? 1 : 0;
+    ASSERT_GT(bleiben, 0u);
+    ASSERT_LT(bleiben, erwartet.size());
+
+    testing::internal::CaptureStdout();
+    werkzeug({"decode", std::string(TONWERK_TESTDATA) + "/fms_11025_snr40.wav", "--mqtt", broker.url("wache"),
+              "--mqtt-thema", "fms={praefix}/fahrzeug/{kennung}/{status}", "--ohne", "fms;" + ohne});
+    const std::string text = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(text.find(ohne), std::string::npos) << text;
+
+    ASSERT_TRUE(abo.warteAuf(2, [](const auto& n) { return n.thema == "wache/status"; }));  // online, offline
+    std::size_t angekommen = 0;
+    for (const auto& n : abo.nachrichten()) {
+        if (!unter(n, "wache/fahrzeug/")) continue;
+        const Json m = Json::parse(n.nutzlast);
+        EXPECT_EQ(n.thema, "wache/fahrzeug/" + m["Kennung"].get<std::string>() + "/" + m["Status"].dump());
+        EXPECT_NE(m["Kennung"], ohne);
+        ++angekommen;
+    }
+    EXPECT_EQ(angekommen, bleiben);
 }
 
 TEST(MqttBroker, RepeatedAlarmIsForwardedOnceUnlessTheFilterIsOff) {
@@ -271,26 +304,85 @@ TEST(MqttBroker, SilentServerIsGivenUpAndTriedAgain) {
     EXPECT_EQ(nutzlasten(abo), (std::vector<std::string>{"1"}));
 }
 
-TEST(MqttBroker, WrongPasswordIsAClearError) {
+std::size_t vorkommen(const std::string& text, const std::string& teil) {
+    std::size_t n = 0;
+    for (auto i = text.find(teil); i != std::string::npos; i = text.find(teil, i + 1)) ++n;
+    return n;
+}
+
+// A refused login is retried like an unreachable broker: the receiver goes on,
+// and the tool says so once, and exits with its own code when messages did
+// not arrive.
+TEST(MqttBroker, RefusedLoginAtStartIsRetriedAndDecodingGoesOn) {
     TestBroker broker("wache", "richtig");
     HandBetrieb h;
     auto falsch = h.weiterleitung(broker.port(), 10, "wache", "falsch");
-    try {
-        falsch.starten(20);
-        FAIL() << "connected with a wrong password";
-    } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find("lehnt die Anmeldung ab: Benutzername oder Passwort falsch"),
-                  std::string::npos)
-            << e.what();
+    falsch.starten(20);
+    EXPECT_FALSE(falsch.verbunden());
+    for (int k = 0; k < 3; ++k) {
+        h.versatz += 60;
+        falsch.bedienen(10);
+        while (falsch.verbindet()) falsch.bedienen(10);
     }
+    falsch.senden("test/zvei/links", "1");
+    EXPECT_EQ(vorkommen(h.meldungen.str(), "lehnt die Anmeldung ab (Benutzername oder Passwort falsch"), 1u)
+        << h.meldungen.str();
     auto richtig = h.weiterleitung(broker.port(), 10, "wache", "richtig");
     richtig.starten(20);
     EXPECT_TRUE(richtig.verbunden()) << h.meldungen.str();
 
-    // The same through the command line: decoding does not start.
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     EXPECT_THROW(werkzeug({"decode", std::string(TONWERK_TESTDATA) + "/fms_11025_snr40.wav", "--mqtt",
-                           "mqtt://wache:falsch@127.0.0.1:" + std::to_string(broker.port()) + "/x"}),
-                 std::runtime_error);
+                           "mqtt://wache:falsch@127.0.0.1:" + std::to_string(broker.port()) + "/x", "--mqtt-warten",
+                           "0"}),
+                 Meldeverlust);
+    const std::string text = testing::internal::GetCapturedStdout();
+    const std::string fehler = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(vorkommen(text, "FMSDecodierung"), 8u) << text;
+    EXPECT_NE(fehler.find("lehnt die Anmeldung ab"), std::string::npos) << fehler;
+    EXPECT_NE(fehler.find("MQTT: 0 von 8 Meldungen zugestellt"), std::string::npos) << fehler;
+}
+
+// The broker restarted with a changed password mid-run, later mended: the
+// forwarder keeps queueing, says it once, and delivers everything in order
+// once the login works again, the reason also on the status topic.
+TEST(MqttBroker, PasswordChangedMidRunLosesNothing) {
+    TestBroker broker("wache", "alt");
+    broker.passwortSetzen("monitor", "lesen");
+    TestAbonnent abo(broker.port(), "test/#", "monitor", "lesen");
+    HandBetrieb h;
+    auto w = h.weiterleitung(broker.port(), 100, "wache", "alt");
+    w.starten(20);
+    ASSERT_TRUE(w.verbunden()) << h.meldungen.str();
+    w.senden("test/zvei/links", "1");
+    ASSERT_TRUE(h.bedienenBis(w, [&] { return w.leer(); }));
+
+    broker.stoppen();
+    broker.passwortSetzen("wache", "neu");
+    broker.starten();
+    ASSERT_TRUE(abo.warteAufAbos(2));
+    ASSERT_TRUE(h.bedienenBis(w, [&] { return h.meldungen.str().find("lehnt die Anmeldung ab") != std::string::npos; }))
+        << h.meldungen.str();
+    for (int i = 2; i <= 4; ++i) {
+        w.senden("test/zvei/links", std::to_string(i));
+        h.versatz += 60;
+        w.bedienen(10);
+        while (w.verbindet()) w.bedienen(10);
+    }
+    EXPECT_EQ(vorkommen(h.meldungen.str(), "lehnt die Anmeldung ab"), 1u) << h.meldungen.str();
+    EXPECT_EQ(w.wartend(), 3u);
+
+    broker.passwortSetzen("wache", "alt");
+    ASSERT_TRUE(abo.warteAufAbos(3));
+    ASSERT_TRUE(h.bedienenBis(w, [&] { return w.leer(); })) << h.meldungen.str();
+    ASSERT_TRUE(abo.warteAuf(4, zvei));
+    EXPECT_EQ(nutzlasten(abo), (std::vector<std::string>{"1", "2", "3", "4"}));
+    EXPECT_NE(h.meldungen.str().find("wieder verbunden"), std::string::npos) << h.meldungen.str();
+    ASSERT_TRUE(abo.warteAuf(1, [](const auto& n) {
+        return n.thema == "test/status/meldung" && n.nutzlast.find("lehnt die Anmeldung ab") != std::string::npos;
+    }));
+    EXPECT_TRUE(w.abschliessen(20));
 }
 
 }  // namespace
@@ -329,7 +421,8 @@ TEST(MqttBroker, TlsWithTheStationsOwnCa) {
     MqttWeiterleitung fremd(e, meldungen);
     fremd.starten(20);
     EXPECT_FALSE(fremd.verbunden());
-    EXPECT_NE(meldungen.str().find("nicht erreichbar"), std::string::npos) << meldungen.str();
+    EXPECT_NE(meldungen.str().find("nicht erreichbar (TLS: "), std::string::npos) << meldungen.str();
+    EXPECT_NE(meldungen.str().find("certificate verify failed"), std::string::npos) << meldungen.str();
     std::filesystem::remove_all(v);
 }
 
