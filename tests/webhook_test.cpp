@@ -77,6 +77,9 @@ TEST(WebhookAnzeige, SecretsNeverShowAndBadUrlsAreRefused) {
         {"http://host.example", "http://host.example/"},
     };
     for (const auto& [url, anzeige] : gut) EXPECT_EQ(webhookAnzeige(url), anzeige) << url;
+    EXPECT_EQ(webhookGeheimnisse("https://user:geheim@host.example/a?token=abc"),
+              (std::vector<std::string>{"user", "geheim", "token=abc"}));
+    EXPECT_TRUE(webhookGeheimnisse("http://host.example/a").empty());
     for (const char* url : {"ftp://host/x", "mqtt://host/x", "kein url", "http://"}) {
         try {
             webhookAnzeige(url);
